@@ -1,13 +1,13 @@
 // Text cells' values: in place, or pooled entries of a length word and the characters.
 #include "grid/model/CellText.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "platform/runtime/EightUnits.h"
 #include "platform/runtime/Exception.h"
 
 namespace {
@@ -60,21 +60,45 @@ size_t InPlaceChars(uint64_t Bits, char16_t* Out) {
     return Count;
 }
 
-// The in-place form of Value, or 0 when it does not fit one.
-uint64_t InPlaceBits(std::u16string_view Value) {
-    char16_t Highest = 0, Lowest = 0xFFFF;
-    for (char16_t Ch : Value) {
-        Highest = std::max(Highest, Ch);
-        Lowest = std::min(Lowest, Ch);
+// What decides a text's form, read in one pass: the bits of all its characters together (none
+// above 0x7F: ASCII; none above 0xFF: Latin-1), and whether any is 0.
+struct TCharsSummary {
+    char16_t Bits = 0;
+    bool AnyZero = false;
+    bool Ascii() const { return (Bits & 0xFF80) == 0; }
+    bool Latin1() const { return (Bits & 0xFF00) == 0; }
+};
+
+TCharsSummary Summarize(std::u16string_view Value) {
+    TCharsSummary Summary;
+    size_t i = 0;
+    if (Value.size() >= 8) {
+        TEightUnits Bits{}, Zeros{};
+        for (; i + 8 <= Value.size(); i += 8) {
+            const TEightUnits Units = LoadEightUnits(Value.data() + i);
+            Bits |= Units;
+            Zeros |= static_cast<TEightUnits>(Units == 0);
+        }
+        Summary.Bits = LanesOr(Bits);
+        Summary.AnyZero = AnyLane(Zeros);
     }
-    if (Value.empty() || Lowest == 0) return 0;
+    for (; i < Value.size(); ++i) {
+        Summary.Bits |= Value[i];
+        Summary.AnyZero = Summary.AnyZero || Value[i] == 0;
+    }
+    return Summary;
+}
+
+// The in-place form of Value, or 0 when it does not fit one.
+uint64_t InPlaceBits(std::u16string_view Value, TCharsSummary Summary) {
+    if (Value.empty() || Summary.AnyZero) return 0;
     uint64_t Bits = 1;
-    if (Highest < 0x80 && Value.size() <= kInPlaceAscii) {
+    if (Summary.Ascii() && Value.size() <= kInPlaceAscii) {
         for (size_t i = 0; i < Value.size(); ++i)
             Bits |= static_cast<uint64_t>(Value[i]) << (1 + 7 * i);
         return Bits;
     }
-    if (Highest <= 0xFF && Value.size() <= kInPlaceLatin1) {
+    if (Summary.Latin1() && Value.size() <= kInPlaceLatin1) {
         for (size_t i = 0; i < Value.size(); ++i)
             Bits |= static_cast<uint64_t>(Value[i]) << (8 * (i + 1));
         return Bits;
@@ -82,10 +106,13 @@ uint64_t InPlaceBits(std::u16string_view Value) {
     return 0;
 }
 
-bool FitsLatin1(std::u16string_view Value) {
-    for (char16_t Ch : Value)
-        if (Ch > 0xFF) return false;
-    return true;
+// Value, all Latin-1, one byte a character at Target.
+void StoreLatin1(std::u16string_view Value, unsigned char* Target) {
+    size_t i = 0;
+    for (; i + 8 <= Value.size(); i += 8)
+        StoreAsBytes(LoadEightUnits(Value.data() + i), Target + i);
+    for (; i < Value.size(); ++i)
+        Target[i] = static_cast<unsigned char>(Value[i]);
 }
 
 } // namespace
@@ -153,24 +180,22 @@ void TCellTextPool::Assign(TCellText& Slot, std::u16string_view Value) {
         throw EInvalidOperation("A cell holds at most " + std::to_string(kMaxLength) +
                                 " characters; the text has " + std::to_string(Value.size()));
     TCellText Made;
+    const TCharsSummary Summary = Summarize(Value);
     if (Value.empty()) {
         Made.FBits = 0;
-    } else if (const uint64_t Bits = InPlaceBits(Value)) {
+    } else if (const uint64_t Bits = InPlaceBits(Value, Summary)) {
         Made.FBits = Bits;
     } else {
-        const bool Wide = !FitsLatin1(Value);
+        const bool Wide = !Summary.Latin1();
         const size_t Bytes = EntryBytes(Value.size(), Wide);
         void* Memory = Bytes <= kPooledBytes ? PoolFor(Bytes).Allocate() : std::malloc(Bytes);
         if (!Memory) throw std::bad_alloc();
         auto* Entry = static_cast<TEntry*>(Memory);
         Entry->Header = static_cast<uint32_t>(Value.size() << 1) | (Wide ? 1 : 0);
-        if (Wide) {
+        if (Wide)
             std::memcpy(Entry->Data, Value.data(), Value.size() * sizeof(char16_t));
-        } else {
-            auto* Target = reinterpret_cast<unsigned char*>(Entry->Data);
-            for (size_t i = 0; i < Value.size(); ++i)
-                Target[i] = static_cast<unsigned char>(Value[i]);
-        }
+        else
+            StoreLatin1(Value, reinterpret_cast<unsigned char*>(Entry->Data));
         Made.FBits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Entry));
     }
     Release(Slot);

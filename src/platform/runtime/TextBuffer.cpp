@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/runtime/EightUnits.h"
 #include "platform/runtime/LargeMemory.h"
 #include "platform/runtime/TwoThreads.h"
 
@@ -19,16 +20,6 @@ bool IsHigh(char16_t Unit) {
 
 bool IsLow(char16_t Unit) {
     return Unit >= 0xDC00 && Unit < 0xE000;
-}
-
-// Eight units, and eight bytes, handled as one: most of a grid's text is ASCII.
-using TEightUnits = uint16_t __attribute__((vector_size(16)));
-using TEightBytes = uint8_t __attribute__((vector_size(8)));
-
-bool AnyLane(TEightUnits Lanes) {
-    uint64_t Halves[2];
-    std::memcpy(Halves, &Lanes, sizeof Halves);
-    return (Halves[0] | Halves[1]) != 0;
 }
 
 // What ends a plain field: a tab, a line break or a quote.
@@ -90,13 +81,11 @@ template <bool Plain> bool TTextBuffer::Encode(std::u16string_view Text) {
     for (size_t i = 0; i < n; ++i) {
         // Eight ASCII units at a time, as most of a grid's text is.
         while (i + 8 <= n) {
-            TEightUnits Units;
-            std::memcpy(&Units, Text.data() + i, sizeof Units);
+            const TEightUnits Units = LoadEightUnits(Text.data() + i);
             if constexpr (Plain)
                 if (AnyFieldStop(Units)) return false;
             if (AnyLane(Units & 0xFF80)) break;
-            const TEightBytes Bytes = __builtin_convertvector(Units, TEightBytes);
-            std::memcpy(Out, &Bytes, sizeof Bytes);
+            StoreAsBytes(Units, Out);
             Out += 8;
             i += 8;
         }
