@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <system_error>
 
 #include "platform/runtime/TwoThreads.h"
 
@@ -41,6 +42,19 @@ void PopulateLargeBlock(std::byte* Block, size_t Bytes) noexcept {
     constexpr int MADV_POPULATE_WRITE = 23;
 #endif
     madvise(Block, Bytes, MADV_POPULATE_WRITE);
+}
+
+void TBackgroundPopulate::Start(std::byte* Block, size_t Bytes) noexcept {
+    Wait();
+    try {
+        FThread = std::thread([Block, Bytes] { PopulateLargeBlock(Block, Bytes); });
+    } catch (const std::system_error&) {
+        // Only a request: the pages come on first touch.
+    }
+}
+
+void TBackgroundPopulate::Wait() noexcept {
+    if (FThread.joinable()) FThread.join();
 }
 
 void PopulateLargeBlocks(const std::vector<TLargeBlockRange>& Blocks) noexcept {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 constexpr size_t kHugePageBytes = size_t{2} << 20;
@@ -29,6 +30,24 @@ std::byte* GrowLargeBlock(std::byte* Block, size_t OldBytes, size_t NewBytes);
 // about to be filled whole: the pages then cost no fault each. Only a request: where the system
 // declines, the pages come on first touch as usual.
 void PopulateLargeBlock(std::byte* Block, size_t Bytes) noexcept;
+
+// PopulateLargeBlock of one block on another thread, for a block the caller fills soon but not at
+// once (a pool's next block): the caller goes on meanwhile, and its own touches of pages not yet
+// made resident are served as usual. Wait, or the destructor, returns when the work is done; the
+// block must not be unmapped before. When no thread can start, the pages come on first touch.
+class TBackgroundPopulate {
+public:
+    TBackgroundPopulate() = default;
+    ~TBackgroundPopulate() { Wait(); }
+    TBackgroundPopulate(const TBackgroundPopulate&) = delete;
+    TBackgroundPopulate& operator=(const TBackgroundPopulate&) = delete;
+    // Waits for any earlier request first.
+    void Start(std::byte* Block, size_t Bytes) noexcept;
+    void Wait() noexcept;
+
+private:
+    std::thread FThread;
+};
 
 // PopulateLargeBlock over many page-aligned stretches of blocks from MapLargeBlock at once, split
 // between two threads when they are large: on a virtual machine a fresh page costs the host's

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,7 @@ TSlabPool::TSlabPool(size_t SlotSize, size_t Alignment)
       FNextBlockSlots(kFirstBlockSlots) {}
 
 void TSlabPool::TBlock::Release() noexcept {
+    Populating.Wait();
     if (Mapped)
         UnmapLargeBlock(Data, Bytes);
     else
@@ -49,7 +51,7 @@ void TSlabPool::ReleaseBlocks() noexcept {
     FBlocks.clear();
     FAvailable.clear();
     FReserved.clear();
-    FCarving = FLastFreed = nullptr;
+    FCarving = FLastFreed = FAhead = nullptr;
     FNext = FEnd = nullptr;
     FBlockBytes = 0;
 }
@@ -78,6 +80,12 @@ void TSlabPool::AddBlock() {
         FReserved.pop_back();
         return;
     }
+    if (FAhead) {
+        StartCarving(FAhead);
+        FAhead = nullptr;
+        MapAhead();
+        return;
+    }
     // The record and room in both lists first: if they raise, no memory is held yet, and Free
     // never needs to allocate.
     auto Block = std::make_unique<TBlock>();
@@ -101,6 +109,27 @@ void TSlabPool::AddBlock() {
     InsertBlock(std::move(Block));
     // Small grids stay small; big ones reach a huge page after a few steps, whatever the slot size.
     if (FSlotSize * FNextBlockSlots < kLargestBlockBytes) FNextBlockSlots *= 4;
+    MapAhead();
+}
+
+void TSlabPool::MapAhead() noexcept {
+    // Past this much, the block ahead adds at most a quarter to what the pool holds.
+    constexpr size_t kAheadAfterBytes = 4 * kHugePageBytes;
+    if (!FCarving->Mapped || FBlockBytes < kAheadAfterBytes) return;
+    try {
+        auto Block = std::make_unique<TBlock>();
+        FBlocks.reserve(FBlocks.size() + 1);
+        FAvailable.reserve(FBlocks.size() + 1);
+        Block->Bytes = FullBlockBytes(FSlotSize);
+        Block->Data = MapLargeBlock(Block->Bytes);
+        if (!Block->Data) return;
+        Block->Mapped = true;
+        Block->Populating.Start(Block->Data, Block->Bytes);
+        FAhead = Block.get();
+        InsertBlock(std::move(Block));
+    } catch (const std::bad_alloc&) {
+        // The next block is mapped when it is needed, as it would be without this.
+    }
 }
 
 void TSlabPool::Reserve(size_t Slots, std::vector<TLargeBlockRange>& Fresh) {
@@ -110,6 +139,7 @@ void TSlabPool::Reserve(size_t Slots, std::vector<TLargeBlockRange>& Fresh) {
     size_t Room = Uncarved;
     for (const TBlock* Block : FReserved)
         Room += Block->Bytes / FSlotSize;
+    if (FAhead) Room += FAhead->Bytes / FSlotSize;
     if (Slots <= Room) return;
     const size_t Count = (Slots - Room + PerBlock - 1) / PerBlock;
     constexpr size_t kFewestBlocks = 4;
@@ -193,6 +223,8 @@ void TSlabPool::ReleaseBlock(TBlock* Block) noexcept {
     Block->Release();
     FBlocks.erase(std::find_if(FBlocks.begin(), FBlocks.end(),
                                [Block](const auto& Item) { return Item.get() == Block; }));
+    // A pool giving blocks back is not growing: the block ahead would only be held.
+    if (TBlock* Ahead = std::exchange(FAhead, nullptr)) ReleaseBlock(Ahead);
 }
 
 void TSlabPool::Free(void* Slot) noexcept {

@@ -30,7 +30,10 @@ public:
     void Reserve(size_t Slots, std::vector<TLargeBlockRange>& Fresh);
     // Gives a slot of this pool back. A block whose last live slot goes is returned at once, so
     // memory follows the slots held: a grid that deletes most of its rows gives back the blocks
-    // those rows filled, and one emptied of its rows gives back everything.
+    // those rows filled, and one emptied of its rows gives back everything. While a pool of
+    // several huge pages keeps growing one slot at a time, it holds one block more than it has
+    // carved into, made resident on another thread while the current one fills; a block going
+    // back gives that one back too.
     void Free(void* Slot) noexcept;
 
     size_t GetSlotSize() const { return FSlotSize; }
@@ -51,9 +54,15 @@ private:
         bool Mapped = false;
         // On the stack of blocks with freed slots.
         bool Listed = false;
+        // The pages of a block mapped ahead of need, made resident meanwhile.
+        TBackgroundPopulate Populating;
+        // Waits for Populating, then gives the memory back.
         void Release() noexcept;
     };
     void AddBlock();
+    // Maps the block to carve after the current one and starts making it resident, when the pool
+    // grows by mapped blocks and is past a few of them; does nothing when that fails.
+    void MapAhead() noexcept;
     // Inserts a new block's record into FBlocks, in address order.
     void InsertBlock(std::unique_ptr<TBlock> Block);
     void StartCarving(TBlock* Block);
@@ -70,6 +79,8 @@ private:
     TBlock* FCarving = nullptr;
     // Reserved blocks not carved yet, the next to carve last.
     std::vector<TBlock*> FReserved;
+    // The block MapAhead mapped, not carved yet.
+    TBlock* FAhead = nullptr;
     TBlock* FLastFreed = nullptr;
     std::byte* FNext = nullptr;
     std::byte* FEnd = nullptr;

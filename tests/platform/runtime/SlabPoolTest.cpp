@@ -91,6 +91,8 @@ TEST(SlabPool, BlocksGoBackAsTheyEmptyNotOnlyWithTheLastSlot) {
     }
     const size_t Full = Pool.GetBlockCount();
     ASSERT_GT(Full, 6u);
+    // Growing, the pool holds little beyond its slots: the block being carved and one ahead.
+    EXPECT_LE(Pool.GetBlockBytes(), Slots.size() * Pool.GetSlotSize() + 2 * kHugePageBytes);
     // All but ten slots spread over the pool: only the blocks holding those ten stay.
     std::vector<void*> Kept;
     for (size_t i = 0; i < Slots.size(); ++i) {
