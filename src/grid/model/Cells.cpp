@@ -220,10 +220,11 @@ TCell* TCells::NewCell(const TCellTemplate& Template, TCreatePlace Place) {
         Cell = PlaceCell<TStringCell>();
         break;
     }
-    // Still locked: the initial copy reports nothing.
-    Cell->SetFontStyle(Template.FontStyle);
-    Cell->SetColor(Template.Color);
-    Cell->SetLocked(false);
+    // The column's style and color are where a cell starts, not changes to report: set in place,
+    // as the setters would while the cell is still locked.
+    Cell->FFontStyleBits = static_cast<uint8_t>(Template.FontStyle.Bits());
+    Cell->FColor = Template.Color;
+    Cell->FStateBits = static_cast<uint8_t>(Cell->GetState().Exclude(cstLocked).Bits()) & 3;
     return Cell;
 }
 
